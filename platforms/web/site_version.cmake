@@ -3,7 +3,8 @@
 # lists: a change to any of them is a new cache.
 # Usage: cmake -DSITE=FOLDER -DTEMPLATE=sw.js -P site_version.cmake
 file(GLOB_RECURSE files RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM files sw.js)
+# The program as a script serves a copy opened as a file, never the worker.
+list(REMOVE_ITEM files sw.js fieldline.wasm.js)
 list(SORT files)
 set(digests "")
 set(SITE_FILES "")

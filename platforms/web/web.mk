@@ -13,7 +13,7 @@
 #   make check-screen-reader  the page over AT-SPI in Firefox and Chromium, with Orca
 #   make check-lighthouse  Lighthouse's scores on the served page, mobile and desktop
 WEB := platforms/web
-WEB_NEEDS := cmake=cmake make=make em++=emscripten node=nodejs npm=npm msgfmt=gettext
+WEB_NEEDS := cmake=cmake make=make em++=emscripten node=nodejs npm=npm msgfmt=gettext esbuild=esbuild
 # Debian's emscripten runs its JavaScript tools with the system's node,
 # whose modules live here.
 export NODE_PATH := /usr/share/nodejs
