@@ -21,7 +21,7 @@ MEMCHECK_NEEDS := $(TEST_NEEDS) valgrind=valgrind /usr/share/doc/libc6-dbg=libc6
 # gettext's tools, po4a for the manual page, AppStream's rules for its metadata,
 # python3 for the right-to-left rules.
 TRANSLATION_NEEDS := xgettext=gettext msgfmt=gettext po4a-translate=po4a \
-	/usr/share/gettext/its/metainfo.its=appstream python3=python3
+	/usr/share/gettext/its/metainfo.its=appstream python3=python3 man=man-db
 # The version is written once, in CMakeLists.txt's project().
 VERSION := $(shell sed -n 's/^project(fieldline VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)
 # Every date a build writes (the package's files, the manual page, the PE
@@ -70,8 +70,8 @@ bench:
 	scripts/bench.sh build/bench
 
 # Every platform's artifact; the cross packages are built by the script.
-release: package windows build-web
-	scripts/require.sh git=git
+release: package windows build-web zim
+	scripts/require.sh git=git zip=zip
 	VERSION=$(VERSION) scripts/release.sh
 
 check-release: release

@@ -61,6 +61,24 @@ tar -xzOf "$web.tar.gz" "$web/index.html" | grep -q "fieldline $VERSION," || fai
 has_all "$listing" $(for po in "$sources"/po/*.po; do tag=$(basename "$po" .po); echo "$web/${tag/_/-}/index.html"; done)
 echo "$web.tar.gz: the site in every language, its version on the page, LICENSE"
 
+# The single files: one a language and one with every language, within
+# their sizes, and the licence.
+offline=fieldline-$VERSION-offline
+listing=$(unzip -Z1 "$offline.zip")
+has_all "$listing" "$offline/" "$offline/LICENSE.txt" "$offline/fieldline_en.html" "$offline/fieldline_all.html" \
+  $(for po in "$sources"/po/*.po; do tag=$(basename "$po" .po); echo "$offline/fieldline_${tag/_/-}.html"; done)
+while read -r size name; do
+  limit=140000
+  [[ $name != */fieldline_all.html ]] || limit=700000
+  [[ $name != *.html ]] || [ "$size" -le "$limit" ] || fail "$name: $size bytes, over $limit"
+done < <(unzip -Zl "$offline.zip" | awk '$NF ~ /\.html$/ { print $4, $NF }')
+echo "$offline.zip: a single file for each language, one for all ($(unzip -Zl "$offline.zip" | awk '$NF ~ /_all\.html$/ { print $4 }') bytes), the licence"
+
+# The Kiwix archive, within its size.
+zim=$(ls fieldline_mul_all_*.zim)
+[ "$(stat -c %s "$zim")" -le 1000000 ] || fail "$zim: $(stat -c %s "$zim") bytes, over 1,000,000"
+echo "$zim: $(stat -c %s "$zim") bytes"
+
 source=fieldline-$VERSION
 has_all "$(tar -tzf "$source.tar.gz")" "$source/LICENSE" "$source/README.md" "$source/src/main.cpp" "$source/Makefile"
 tar -xzOf "$source.tar.gz" "$source/CMakeLists.txt" | grep -q "^project(fieldline VERSION $VERSION " ||

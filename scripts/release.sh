@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Gathers every platform's artifact into build/release/, with SHA256SUMS:
 # the Debian packages for amd64, arm64 and armhf, the Windows zip and installer, the web
-# site, the sources (the last commit's), and the source of the SDL that the
-# zip's SDL.dll was built from. Run by make release, which sets VERSION and
-# SOURCE_DATE_EPOCH; everything here is dated from the latter.
+# site, the page's single files, which need no web server, in one zip, the
+# Kiwix archive, the sources (the last commit's), and the source of the SDL
+# that the zip's SDL.dll was built from. Run by make release, which sets
+# VERSION and SOURCE_DATE_EPOCH; everything here is dated from the latter.
 # Usage: scripts/release.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,6 +35,16 @@ rm -rf "$(dirname "$site")" && mkdir -p "$site"
 cp -r build/web/site/. "$site/" && cp LICENSE "$site/"
 pack "$release/fieldline-$VERSION-web.tar.gz" "$(dirname "$site")" "$(basename "$site")"
 rm -rf "$(dirname "$site")"
+
+# A zip, which every school computer opens: entries sorted, of normal
+# modes, dated SOURCE_DATE_EPOCH in UTC (zip writes local times).
+offline=build/release-offline/fieldline-$VERSION-offline
+rm -rf "$(dirname "$offline")" && mkdir -p "$offline"
+cp build/web/offline/fieldline_*.html "$offline/" && cp LICENSE "$offline/LICENSE.txt"
+(cd "$(dirname "$offline")" && chmod -R u=rwX,go=rX . && touch -d "@$SOURCE_DATE_EPOCH" "$(basename "$offline")" "$(basename "$offline")"/* &&
+  find "$(basename "$offline")" | LC_ALL=C sort | TZ=UTC zip -q -X -9 "$OLDPWD/$release/$(basename "$offline").zip" -@)
+rm -rf "$(dirname "$offline")"
+cp build/kiwix/fieldline_mul_all_*.zim "$release/"
 git archive --format=tar --prefix="fieldline-$VERSION/" HEAD | gzip -9n >"$release/fieldline-$VERSION.tar.gz"
 
 (cd "$release" && sha256sum -- * >SHA256SUMS)

@@ -10,7 +10,9 @@
 #           its language, and, in a right-to-left catalogue, a software-centre
 #           text or manual-page DESCRIPTION paragraph that begins with a
 #           left-to-right word, or a manual-page coordinate pair or signed
-#           number without a U+200E LEFT-TO-RIGHT MARK on each side.
+#           number without a U+200E LEFT-TO-RIGHT MARK on each side; and a
+#           manual page that hyphenates by another language's rules, or that
+#           man renders with a warning at 80 or 120 columns.
 # Usage: scripts/translations.sh update|check
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -170,6 +172,36 @@ for refs, kind, english, translation in messages:
 EOF
 }
 
+# What is wrong with the manual page the catalogue $1 makes, if anything:
+# groff must set it by its own language's rules where groff has them
+# (po/man-hyphenation.txt names the macro file), and with hyphenation off
+# elsewhere, never by English rules; and man must render it without a
+# warning at 80 and 120 columns.
+manual_page_fault() {
+  local lang page macros tmac width warnings
+  lang=$(basename "$1" .po)
+  page=$work/manual.1
+  rm -f "$page"
+  po4a-translate -f man -M UTF-8 -L UTF-8 -k 100 -m "$linux/fieldline.1.in" -p "$1" -l "$page" >/dev/null 2>&1 || true
+  [ -s "$page" ] || return 0 # not wholly translated: reported above
+  "$linux/man_hyphenation.sh" "$lang" "$page"
+  tmac=$(dirname "$(find /usr/share/groff -name an.tmac -print -quit)")
+  macros=$(awk -v lang="$lang" '$1 == lang { print $2 }' po/man-hyphenation.txt)
+  if [ -n "$macros" ]; then
+    [ -e "$tmac/$macros" ] || { echo "po/man-hyphenation.txt names $macros, which groff has not"; return; }
+    grep -qx "\\.mso $macros" "$page" || { echo "the manual page is not set by $macros"; return; }
+  else
+    ls "$tmac/${lang%%_*}.tmac" "$tmac/hyphen.${lang%%_*}"* >/dev/null 2>&1 &&
+      { echo "groff has rules for $lang: name its macro file in po/man-hyphenation.txt"; return; }
+    grep -qx '\.nh' "$page" || { echo "the manual page hyphenates by English rules"; return; }
+  fi
+  sed -i 's/@[A-Z_]*@/1/g' "$page"
+  for width in 80 120; do
+    warnings=$(MANWIDTH=$width man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null | head -3)
+    [ -z "$warnings" ] || { echo "man at $width columns: $warnings"; return; }
+  done
+}
+
 case ${1:-} in
   update)
     make_template "$work/fieldline.pot"
@@ -206,6 +238,8 @@ case ${1:-} in
       messages "$work/merged.po" >"$work/messages"
       rtl_faults "$work/messages" >"$work/rtl"
       while IFS= read -r fault; do fail "$po: $fault"; done <"$work/rtl"
+      fault=$(manual_page_fault "$po")
+      [ -z "$fault" ] || fail "$po: $fault"
     done
     [ "$failures" -eq 0 ] && echo "translations: $(find po -name '*.po' | wc -l) catalogues, every message translated and sound"
     [ "$failures" -eq 0 ]

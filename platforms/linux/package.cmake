@@ -23,7 +23,8 @@ if(FIELDLINE_LANGUAGES)
   execute_process(COMMAND ${MSGFMT} --xml --template=${CMAKE_CURRENT_BINARY_DIR}/untranslated/${metainfo}
                           -d ${FIELDLINE_PO_DIR} -o ${CMAKE_CURRENT_BINARY_DIR}/${metainfo}
                   COMMAND_ERROR_IS_FATAL ANY)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${linux}/io.github.fieldline.desktop)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${linux}/io.github.fieldline.desktop
+               ${PROJECT_SOURCE_DIR}/po/man-hyphenation.txt)
   if(PO4A_TRANSLATE)
     foreach(language ${FIELDLINE_LANGUAGES})
       # A manual page less than wholly translated is left out (-k 100).
@@ -33,6 +34,8 @@ if(FIELDLINE_LANGUAGES)
                               -l ${CMAKE_CURRENT_BINARY_DIR}/man/${language}/fieldline.1.in
                       OUTPUT_QUIET ERROR_QUIET)
       if(EXISTS ${CMAKE_CURRENT_BINARY_DIR}/man/${language}/fieldline.1.in)
+        execute_process(COMMAND ${linux}/man_hyphenation.sh ${language}
+                                ${CMAKE_CURRENT_BINARY_DIR}/man/${language}/fieldline.1.in COMMAND_ERROR_IS_FATAL ANY)
         list(APPEND man_languages ${language})
       endif()
     endforeach()

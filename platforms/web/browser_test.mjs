@@ -12,10 +12,12 @@
 // Usage: node platforms/web/browser_test.mjs SITE_DIR POINTER_CASES_FILE [chromium|firefox|webkit]
 // (VERBOSE=1 prints each check that passes too.)
 import { cpSync, readFileSync, readdirSync, existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { connect } from 'node:net';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { chromiumEngine, chromiumTab, firefoxEngine, webkitEngine } from './engines.mjs';
 import { policy, serve } from './serve.mjs';
@@ -26,6 +28,10 @@ const ROWS = readFileSync(casesFile, 'utf8').split('\n').filter((l) => l && !l.s
   .map((row) => row.split('|')).map(([name, pointer, yellow, count, place]) =>
     ({ name, at: pointer.split(' ').map(Number), yellow: yellow.split(' ').filter(Boolean), count, place }));
 const RIGHT_TO_LEFT = ['ar', 'fa', 'he', 'ur'];
+// The single files, beside the site's folder.
+const OFFLINE = join(folder, '..', 'offline');
+// What projector colours show each of the program's colours as.
+const PROJECTOR = { '0,0,0': [255, 255, 255], '255,255,0': [192, 80, 0], '255,255,255': [0, 0, 0] };
 // axe-core's source, evaluated in a page: the site's policy refuses a script element.
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 // Every language's page: English at the root, each other in a folder named by its tag.
@@ -198,6 +204,34 @@ async function pointerTable(tab, label, pointAt, frame, said = false) {
   }
   return box;
 }
+// The device pixels a screenshot shows of the picture that do not hold its
+// canvas's colours (mapped by COLOURS, "r,g,b" -> [r, g, b], where given),
+// each picture pixel a block of its whole number of device pixels: at most five.
+const unlike = (tab, colours = {}) => tab.screenshot().then((shot) => tab.evaluate(async ({ shot, colours }) => {
+  // From bytes, not a data: address, which the site's policy refuses.
+  const image = await createImageBitmap(new Blob([Uint8Array.from(atob(shot), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+  const ratio = image.width / innerWidth;
+  const canvas = document.getElementById('canvas');
+  const box = canvas.getBoundingClientRect();
+  const n = Math.round(box.width * ratio / 320);
+  const copy = document.createElement('canvas');
+  [copy.width, copy.height] = [image.width, image.height];
+  const drawn = copy.getContext('2d');
+  drawn.drawImage(image, 0, 0);
+  const seen = drawn.getImageData(Math.round(box.x * ratio), Math.round(box.y * ratio), 320 * n, 200 * n).data;
+  const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+  const wrong = [];
+  for (let y = 0; y < 200 * n && wrong.length < 5; y++) {
+    for (let x = 0; x < 320 * n && wrong.length < 5; x++) {
+      const at = (y * 320 * n + x) * 4;
+      const from = (Math.floor(y / n) * 320 + Math.floor(x / n)) * 4;
+      const colour = Array.from(shown.slice(from, from + 3));
+      const want = colours[colour.join()] ?? colour;
+      if ([0, 1, 2].some((c) => seen[at + c] !== want[c])) wrong.push(`device pixel (${x}, ${y}): ${[...seen.slice(at, at + 3)]}`);
+    }
+  }
+  return wrong;
+}, { shot, colours }));
 // What the site's policy refused, as the page's first script saw it.
 const refusals = [];
 const refused = (tab, frame) => inPage(tab, (frame) =>
@@ -435,6 +469,130 @@ async function engineTable(engine) {
   }
   await talk.close();
 
+  // The single files, each alone in a folder and opened as a file: the
+  // pointer table, a key's sentence and a start in the address, asking for
+  // no other file.
+  const alone = mkdtempSync(join(tmpdir(), 'fieldline-file-'));
+  for (const name of ['en', 'ar', 'all']) cpSync(join(OFFLINE, `fieldline_${name}.html`), join(alone, `fieldline_${name}.html`));
+  const file = (name) => pathToFileURL(join(alone, `fieldline_${name}.html`)).href;
+  const fileTab = await engine.newTab({ width: 1100, height: 800 });
+  for (const name of ['en', 'ar']) {
+    const label = named(`fieldline_${name}.html as a file`);
+    await fileTab.goto(file(name));
+    check(`${label}: the program runs`, await running(fileTab) ? [] : ['no picture']);
+    await pointerTable(fileTab, label, (x, y) => fileTab.move(x, y), null, name === 'en');
+    await fileTab.press('Tab');
+    await fileTab.press('3');
+    await checkSaid(fileTab, label, { name: 'key 3', at: [90, 100], place: '80,100' });
+    await fileTab.move(1, 1);
+    await fileTab.goto(`${file(name)}?start=200,120`);
+    await running(fileTab);
+    let start = [];
+    for (let waited = 0; start[0] !== '200,120' && waited < 10000; waited += 100) {
+      start = await saidPlaces(fileTab);
+      await settle(100);
+    }
+    check(`${label}: ?start=200,120 described`, start[0] === '200,120' ? [] : [`named ${start}`]);
+    const asked = await fileTab.evaluate(() => performance.getEntriesByType('resource').map((entry) => entry.name));
+    check(`${label}: asks for no other file`, asked);
+  }
+  // Every language in one file, in the browser's language; its chooser
+  // switches within the file. The site's folder, opened as a file, runs too.
+  for (const [name, path, lands] of engine.language ? [
+    ['fieldline_all.html as a file', file('all'), /fieldline_all\.html$/],
+    ['the site\'s folder as a file', pathToFileURL(join(folder, 'index.html')).href, /\/de\/index\.html$/]] : []) {
+    const german = await engine.newTab({ width: 1100, height: 800, language: 'de-DE' });
+    await german.goto(path);
+    const opened = await running(german);
+    const seen = await german.evaluate(() => [location.pathname, document.documentElement.lang, document.getElementById('failure').textContent]);
+    check(named(`${name}, in a German browser: the picture, in German`), opened && lands.test(seen[0]) && seen[1] === 'de' && !seen[2]
+      ? [] : [`${seen}`]);
+    if (name.startsWith('fieldline_all')) {
+      const link = await german.evaluate(() => {
+        const arabic = document.querySelector('nav a[hreflang="ar"]');
+        arabic.scrollIntoView({ block: 'nearest' });
+        return JSON.parse(JSON.stringify(arabic.getBoundingClientRect()));
+      });
+      await german.click(link.x + link.width / 2, link.y + link.height / 2);
+      let shown = [];
+      for (let waited = 0; shown[0] !== 'ar' && waited < 10000; waited += 100) {
+        shown = await german.evaluate(() => [document.documentElement.lang, document.documentElement.dir, location.pathname]).catch(() => []);
+        await settle(100);
+      }
+      check(named(`${name}: the chooser gives Arabic, right to left, in the same file`),
+        shown.join() === `ar,rtl,${seen[0]}` && await running(german) ? [] : [`${shown}`]);
+    }
+    await german.close();
+  }
+  await fileTab.close();
+  rmSync(alone, { recursive: true, force: true });
+
+  // Projector colours: the picture shown white, dark orange and black
+  // exactly where the canvas, which keeps its own pixels, holds black,
+  // yellow and white, at 1x, 2x and on a screen scaled by 150 %;
+  // remembered; asked for by the address. Save picture keeps it, tripled,
+  // named after the start, with the start's sentence.
+  for (const [width, height, scale] of [[600, 800, 1], [900, 700, 1], ...engine.language ? [[1100, 800, 1.5]] : []]) {
+    const bright = await engine.newTab({ width, height, scale });
+    await bright.goto(`${url}?colors=projector&start=200,120`);
+    await running(bright);
+    const label = named(`projector colours, ${width} x ${height} at ${scale * 100} %`);
+    check(`${label}: asked for by the address`, await bright.evaluate(() => document.documentElement.classList.contains('projector'))
+      ? [] : ['not shown']);
+    const box = await canvasBox(bright);
+    await bright.move(within(box.x, ROWS[0].at[0], box.width / 320), within(box.y, ROWS[0].at[1], box.width / 320));
+    await checkRow(bright, label, ROWS[0]);
+    check(`${label}: every picture pixel shown in its projector colour`, await unlike(bright, PROJECTOR));
+    if (scale === 1 && width === 600) {
+      await bright.evaluate(() => {
+        window.saving = {};
+        const plain = URL.createObjectURL;
+        URL.createObjectURL = (blob) => { window.saving.blob = blob; return plain(blob); };
+        HTMLAnchorElement.prototype.click = function () { window.saving.name = this.download; };
+      });
+      await bright.press('Tab');
+      await bright.press('c');
+      const saved = await bright.evaluate(async () => {
+        for (let waited = 0; !window.saving.name && waited < 5000; waited += 100) await new Promise((resolve) => setTimeout(resolve, 100));
+        const bytes = new Uint8Array(await window.saving.blob.arrayBuffer());
+        let description = null;
+        for (let at = 8; at < bytes.length;) {
+          const length = new DataView(bytes.buffer).getUint32(at);
+          const type = String.fromCharCode(...bytes.slice(at + 4, at + 8));
+          if (type === 'tEXt') description = String.fromCharCode(...bytes.slice(at + 8, at + 8 + length)).split('\0');
+          at += 12 + length;
+        }
+        const image = await createImageBitmap(window.saving.blob);
+        const copy = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
+        copy.getContext('2d').drawImage(image, 0, 0);
+        const seen = copy.getContext('2d').getImageData(0, 0, image.width, image.height).data;
+        const shown = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 320, 200).data;
+        const projector = { '0,0,0': '255,255,255', '255,255,0': '192,80,0', '255,255,255': '0,0,0' };
+        let wrong = 0;
+        for (let i = 0; i < seen.length; i += 4) {
+          const p = i / 4, from = (Math.floor(p / image.width / 3) * 320 + Math.floor((p % image.width) / 3)) * 4;
+          if ([...seen.slice(i, i + 3)].join() !== projector[[...shown.slice(from, from + 3)].join()]) wrong++;
+        }
+        return { name: window.saving.name, size: `${image.width} x ${image.height}`, wrong, description,
+          said: document.getElementById('said').textContent };
+      });
+      const problems = [];
+      if (saved.name !== 'fieldline-160-100.png' || saved.size !== '960 x 600') problems.push(`${saved.name}, ${saved.size}`);
+      if (saved.wrong) problems.push(`${saved.wrong} pixels not the picture's, tripled, in projector colours`);
+      if (saved.description?.[0] !== 'Description' || !saved.said.includes(saved.description[1])) problems.push(`text ${saved.description}`);
+      check(named('C saves the picture: fieldline-160-100.png, tripled, in the colours shown, its sentence as Description'), problems);
+      // Turned off, then on by the button, it is remembered.
+      for (let i = 0; i < 2; i++) await clickButton(bright, 'colours');
+      await bright.goto(url);
+      await running(bright);
+      const kept = await bright.evaluate(() => [document.documentElement.classList.contains('projector'),
+        document.getElementById('colours').getAttribute('aria-pressed')]);
+      check(named('projector colours: remembered'), kept.join() === 'true,true' ? [] : [`${kept}`]);
+      await clickButton(bright, 'colours');
+    }
+    await bright.close();
+  }
+
   // With the server gone, the service worker's copy runs, the picture
   // alone in another language too.
   await tab.evaluate(() => navigator.serviceWorker.ready.then(() => true));
@@ -655,7 +813,13 @@ async function engineTable(engine) {
     ['fieldline.wasm answered 404', 'missing', { pages: { '/fieldline.wasm': 404 } }, { file: 'fieldline.wasm', status: 404 }],
     ['a first visit, the network cut after the page', 'offline', { pages: { '/fieldline.wasm': null } }],
     ['no WebAssembly', 'nowasm', { early: 'delete window.WebAssembly;' }],
-    ['the program stopping after it has started', 'stopped', {}],
+    ['the program stopping after it has started', 'stopped', {}, {}, () => {
+      // A failure in the middle of a frame: drawing it throws.
+      CanvasRenderingContext2D.prototype.putImageData = () => { throw new RangeError('out of memory'); };
+    }],
+    ['requestAnimationFrame failing after the program has started', 'stopped', {}, {}, () => {
+      window.requestAnimationFrame = () => { throw new Error('blocked'); };
+    }],
     ['a sandboxed frame, its files not shared', 'sandboxed', { replaced: { 'Access-Control-Allow-Origin': null } }],
   ];
   const told = (tab, frame) => inPage(tab, (frame) => {
@@ -665,16 +829,15 @@ async function engineTable(engine) {
       shown: failure.getClientRects().length > 0, canvas: doc.querySelector('canvas').getClientRects().length > 0 };
   }, frame);
   const english = {};
-  for (const [name, kind, how, values = {}] of failures) {
+  for (const [name, kind, how, values = {}, breaking = null] of failures) {
     for (const language of ['', 'ar/']) {
       const broken = await engine.newTab({ width: 1100, height: 800 });
       const site = await anotherSite(how);
       const frame = kind === 'sandboxed' ? SANDBOXED : null;
       await broken.goto(frame ? await sandboxHost(site + language + '?embed') : site + language);
-      if (kind === 'stopped') {
+      if (breaking) {
         await running(broken);
-        // A failure in the middle of a frame: drawing it throws.
-        await broken.evaluate(() => { CanvasRenderingContext2D.prototype.putImageData = () => { throw new RangeError('out of memory'); }; });
+        await broken.evaluate(breaking);
       }
       let seen;
       for (let waited = 0; !(seen = await told(broken, frame)).text && waited < 15000; waited += 100) await settle(100);
@@ -820,6 +983,51 @@ async function chromiumRun() {
     await page.evaluate(AXE);
     const violations = await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id));
     check('axe: no violations', violations);
+    await page.locator('#colours').click();
+    await page.evaluate(AXE);
+    check('axe, in projector colours: no violations', await page.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id)));
+
+    // Printed, the page is a worksheet on one A4 page: the picture in
+    // projector colours, sharp and at least 12 cm wide, the sentence and the
+    // link that opens it, and no button. At 254 dots an inch a centimetre is
+    // 100 dots.
+    await page.locator('#colours').click();
+    const sheet = mkdtempSync(join(tmpdir(), 'fieldline-print-'));
+    await page.evaluate(() => window.scrollTo(0, 0));
+    const top = await canvasBox(page);
+    await page.mouse.move(top.x + 200 * 3 + 1, top.y + 120 * 3 + 1);
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('(200, 120)'));
+    await page.waitForTimeout(400);
+    await page.pdf({ path: join(sheet, 'sheet.pdf'), format: 'A4' });
+    const printed = execFileSync('pdftotext', ['-layout', join(sheet, 'sheet.pdf'), '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
+    execFileSync('pdftoppm', ['-r', '254', join(sheet, 'sheet.pdf'), join(sheet, 'page')]);
+    const pages = readdirSync(sheet).filter((name) => name.endsWith('.ppm'));
+    const ppm = readFileSync(join(sheet, pages[0]));
+    const [, width, height] = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 30)).map(Number);
+    const pixels = ppm.subarray(ppm.length - width * height * 3);
+    const kinds = { '192,80,0': [], '0,0,0': [] };
+    let blended = 0;
+    for (let i = 0; i < width * height; i++) {
+      const colour = `${pixels[i * 3]},${pixels[i * 3 + 1]},${pixels[i * 3 + 2]}`;
+      if (kinds[colour]) kinds[colour].push([i % width, Math.floor(i / width)]);
+      else if (colour !== '255,255,255' && pixels[i * 3] > pixels[i * 3 + 2] + 40) blended++;
+    }
+    // The left source's marker and the positive one, 160 picture pixels apart.
+    const xs = kinds['0,0,0'].map(([x]) => x);
+    const [said, address] = await page.evaluate(() => [document.getElementById('said').textContent, location.href]);
+    const problems = [];
+    if (pages.length !== 1) problems.push(`${pages.length} pages`);
+    if (kinds['192,80,0'].length < 1000 || blended > kinds['192,80,0'].length / 10) {
+      problems.push(`${kinds['192,80,0'].length} orange dots, ${blended} blended`);
+    }
+    if (!xs.length || (Math.max(...xs) - Math.min(...xs)) * 2 < 1200) problems.push('the picture is narrower than 12 cm');
+    for (const text of [said, address]) if (!printed.includes(text)) problems.push(`no "${text}"`);
+    for (const button of ['full', 'sound', 'speak', 'colours', 'save']) {
+      const label = await page.evaluate((id) => document.getElementById(id).textContent, button);
+      if (printed.includes(label)) problems.push(`the ${button} button is printed`);
+    }
+    check('print: one page, the picture in projector colours, sharp, 12 cm wide or more, its sentence and link, no button', problems);
+    rmSync(sheet, { recursive: true, force: true });
 
     // Every width from a small phone to a desktop, in every language: no
     // horizontal overflow, the canvas at its whole-number scale on whole CSS pixels.
@@ -871,7 +1079,7 @@ async function chromiumRun() {
       check(`/${language}: axe`, await reader.evaluate(async () => (await window.axe.run()).violations.map((v) => v.id)));
       if (tag === 'ar') {
         await reader.waitForFunction(() => window.frames_drawn > 2);
-        const transform = await reader.locator('canvas').evaluate((c) => getComputedStyle(c).transform);
+        const transform = await reader.locator('#canvas').evaluate((c) => getComputedStyle(c).transform);
         check('/ar/: the canvas is not mirrored', transform === 'none' ? [] : [transform]);
         await pointerTable(chromiumTab(reader, errors), 'mouse on the Arabic page', (x, y) => reader.mouse.move(x, y));
       }
@@ -906,6 +1114,11 @@ async function chromiumRun() {
       ['a shared link over the browser', ['de'], 'ja/', 'ja/'],
       ['embedded: the language, the picture alone', ['de'], '?embed', 'de/?embed'],
       ['a start: the language, the same line', ['de'], '?embed&lang=ar&start=200,120', 'ar/?embed&start=200,120'],
+      ['Tagalog: the Filipino page', ['tl'], '', 'fil/'],
+      ['Norwegian: Bokmål', ['no'], '', 'nb/'],
+      ['Norwegian Bokmål', ['nb-NO'], '', 'nb/'],
+      ['Serbian in Latin letters: not the Cyrillic page', ['sr-Latn-RS'], '', ''],
+      ['projector colours: the language, the colours', ['de'], '?colors=projector', 'de/?colors=projector'],
     ]) {
       const visitor = await browser.newContext();
       await visitor.addInitScript(prefers, languages);

@@ -6,10 +6,12 @@
 //
 // A tab: goto(url), evaluate(fn, arg), evaluateInFrame(fn, arg) (in the
 // page's first iframe, of any origin), move(x, y), click(x, y),
-// press(key, shift), down(key), up(key), touch(id, x, y, type), close().
-// An engine: newTab({ width, height, touch, mobile, scale, script }),
+// press(key, shift), down(key), up(key), touch(id, x, y, type),
+// screenshot() (the viewport, as a PNG in base64), close().
+// An engine: newTab({ width, height, touch, mobile, scale, script, language }),
 // errors (console errors and warnings, uncaught exceptions), close(), and
-// what it can do (noScript: a tab with JavaScript off).
+// what it can do (noScript: a tab with JavaScript off; language: a tab whose
+// browser asks for another language).
 import { spawn } from 'node:child_process';
 import { createServer } from 'node:net';
 import puppeteer from 'puppeteer-core';
@@ -31,6 +33,7 @@ const pageVerbs = (page) => ({
   },
   down: (key) => page.keyboard.down(key),
   up: (key) => page.keyboard.up(key),
+  screenshot: async () => Buffer.from(await page.screenshot()).toString('base64'),
 });
 
 // Chromium: contexts of a browser the test has launched; touches through
@@ -40,10 +43,10 @@ export function chromiumEngine(browser) {
   return {
     // Headless Chromium has no browser frame to take Escape out of full
     // screen, as Chrome's does.
-    name: 'Chromium', errors, fractionalTouch: true, escapeLeavesFullScreen: false, noScript: true,
-    async newTab({ width, height, touch = false, mobile = touch, scale = 1, script = true }) {
+    name: 'Chromium', errors, fractionalTouch: true, escapeLeavesFullScreen: false, noScript: true, language: true,
+    async newTab({ width, height, touch = false, mobile = touch, scale = 1, script = true, language }) {
       const context = await browser.newContext({ viewport: { width, height }, hasTouch: touch, isMobile: mobile,
-        deviceScaleFactor: scale, javaScriptEnabled: script });
+        deviceScaleFactor: scale, javaScriptEnabled: script, locale: language });
       const page = await context.newPage();
       return chromiumTab(page, errors);
     },
@@ -70,8 +73,9 @@ export function chromiumTab(page, errors) {
 }
 
 // Firefox: real touches from puppeteer's touchscreen; Firefox passes them
-// on at whole CSS pixels. JavaScript is off only for a whole browser, by
-// its preference: a tab without it is a browser of its own.
+// on at whole CSS pixels. JavaScript is off, or another language asked
+// for, only for a whole browser, by its preferences: such a tab is a
+// browser of its own.
 export async function firefoxEngine() {
   const launch = (prefs = {}) => puppeteer.launch({
     browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, extraPrefsFirefox: prefs,
@@ -79,10 +83,11 @@ export async function firefoxEngine() {
   const browser = await launch();
   const errors = [];
   return {
-    name: 'Firefox', errors, fractionalTouch: false, escapeLeavesFullScreen: true, noScript: true,
-    async newTab({ width, height, touch = false, scale = 1, script = true }) {
-      const scriptless = script ? null : await launch({ 'javascript.enabled': false });
-      const context = await (scriptless ?? browser).createBrowserContext();
+    name: 'Firefox', errors, fractionalTouch: false, escapeLeavesFullScreen: true, noScript: true, language: true,
+    async newTab({ width, height, touch = false, scale = 1, script = true, language }) {
+      const prefs = { ...(script ? {} : { 'javascript.enabled': false }), ...(language ? { 'intl.accept_languages': language } : {}) };
+      const own = Object.keys(prefs).length ? await launch(prefs) : null;
+      const context = await (own ?? browser).createBrowserContext();
       const page = await context.newPage();
       page.on('console', (message) => ['error', 'warn'].includes(message.type()) && errors.push(message.text()));
       page.on('pageerror', (error) => errors.push(String(error)));
@@ -95,7 +100,7 @@ export async function firefoxEngine() {
           else if (type === 'touchMove') await fingers.get(id).move(x, y);
           else { await fingers.get(id)?.end(); fingers.delete(id); }
         },
-        close: () => (scriptless ?? context).close(),
+        close: () => (own ?? context).close(),
       };
     },
     close: () => browser.close(),
@@ -191,6 +196,7 @@ export async function webkitEngine() {
       ...(shift ? [{ type: 'keyUp', value: KEYS.Shift }] : [])]),
     down: (name) => keys([{ type: 'keyDown', value: key(name) }]),
     up: (name) => keys([{ type: 'keyUp', value: key(name) }]),
+    screenshot: () => request('GET', at('/screenshot')),
     async touch(id, x, y, type = fingers.has(id) ? 'touchMove' : 'touchStart') {
       if (type === 'touchEnd') fingers.delete(id); else fingers.set(id, [x, y]);
       await evaluate(({ id, x, y, type, down }) => {

@@ -2,7 +2,9 @@
 """The page as a screen reader reads it: over AT-SPI, from a real browser
 window, with Orca running. Tab reaches the canvas, which must be an
 application described by the picture's text (so that readers pass the
-arrows through, with no mode to switch); each arrow press, once the start
+arrows through, with no mode to switch), and on taking the focus is said
+to show where the sources are and where the line from the start goes;
+each arrow press, once the start
 has settled, is one sentence in the live region naming the new start, and
 Orca, in focus mode, says it; S toggles the Sound button's pressed state;
 V turns Speak on, and the next sentence reaches speech-dispatcher through
@@ -127,6 +129,7 @@ try:
     # Tab until the canvas has the focus, as a reader's user does, once the
     # page has loaded: a browser gives a page that finishes loading the focus.
     pump(3)
+    focus_from = os.path.getsize(os.environ["ORCA_LOG"])
     focused = False
     for _ in range(60):
         pump(0.3)
@@ -186,9 +189,17 @@ try:
     browser.terminate()
     browser.wait(10)
     pump(2)
-    with open(os.environ["ORCA_LOG"], encoding="utf-8", errors="replace") as log:
-        log.seek(spoken_from)
-        spoken = re.findall(r"SPEECH OUTPUT: '(.*?)'", log.read())
+    with open(os.environ["ORCA_LOG"], "rb") as log:
+        log.seek(focus_from)
+        everything = log.read()
+    spoken = re.findall(r"SPEECH OUTPUT: '(.*?)'", everything[spoken_from - focus_from:].decode("utf-8", "replace"))
+    # On focus, before any arrow: where the sources are, then the line from
+    # the start, (0, 0).
+    on_focus = re.findall(r"SPEECH OUTPUT: '(.*?)'", everything[:spoken_from - focus_from].decode("utf-8", "replace"))
+    told = " ".join(on_focus)
+    check("on focus, Orca says where the sources are, then the line from the start",
+          [] if "(240, 100)" in told and "(80, 100)" in told and "Start (0, 0)" in told
+          and told.index("(240, 100)") < told.index("Start (0, 0)") else [f"said: {' | '.join(on_focus[-6:])}"])
     heard = [start for _, start in PRESSES if any(text.startswith(f"Start {start}") for text in spoken)]
     sentences = [text for text in spoken if text.startswith("Start")]
     check(f"Orca says each sentence: {' | '.join(sentences)}",

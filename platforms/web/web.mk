@@ -30,7 +30,8 @@ build-web:
 	cmake --build build/web -j $(JOBS)
 
 # Tamil, Telugu and Devanagari fonts, so that the widest words are measured as drawn.
-ENGINE_NEEDS_chromium := chromium=chromium /usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf=fonts-noto-core
+ENGINE_NEEDS_chromium := chromium=chromium /usr/share/fonts/truetype/noto/NotoSansTamil-Regular.ttf=fonts-noto-core \
+	pdftoppm=poppler-utils
 ENGINE_NEEDS_firefox := firefox-esr=firefox-esr
 ENGINE_NEEDS_webkit := WebKitWebDriver=webkit2gtk-driver Xvfb=xvfb xdotool=xdotool
 # Every engine runs, and a failure in one is reported after the others.
