@@ -125,7 +125,8 @@ const canvasPicture = (tab) => tab.evaluate(() => {
   }
   return lit;
 });
-const page = (tab) => tab.evaluate(() => [document.documentElement.lang, document.documentElement.dir, location.pathname, location.search]);
+const page = (tab) => tab.evaluate(() => [document.documentElement.lang, document.documentElement.dir, location.pathname,
+  new URLSearchParams(location.search).get('lang')]);
 // ROWS of the pointer table, by mouse on TAB's canvas.
 async function pointerRows(tab, label, rows) {
   const [x, y, width] = await tab.evaluate(() => { const b = document.querySelector('canvas').getBoundingClientRect(); return [b.x, b.y, b.width]; });
@@ -158,8 +159,8 @@ for (const make of ENGINES) {
     });
     await tab.click(...link);
     check(`${engine.name}: the chooser's العربية: the same file in Arabic`, await until(async () => {
-      const [lang, dir, path, search] = await page(tab);
-      return lang === 'ar' && dir === 'rtl' && path.endsWith('/fieldline_all.html') && search === '?lang=ar' ? [] : [`${lang} ${dir} ${path}${search}`];
+      const [lang, dir, path, asked] = await page(tab);
+      return lang === 'ar' && dir === 'rtl' && path.endsWith('/fieldline_all.html') && asked === 'ar' ? [] : [`${lang} ${dir} ${path} ${asked}`];
     }));
     await pointerRows(tab, `${engine.name}: the main page in Arabic`, ROWS.slice(2, 3));
     await tab.close();
@@ -226,13 +227,21 @@ function screenPicture([, , rgb], { x, y, s }) {
   }
   return lit;
 }
-let canvas = null;
-const found = await until(async () => ((canvas = findCanvas(screenshot())) ? [] : ['no picture on the screen']));
-check('reader: the main page runs, its picture on the screen', found);
-for (const row of canvas ? ROWS : []) {
-  const { x, y, s } = canvas;
-  run('xdotool', 'mousemove', String(x + row.at[0] * s + Math.floor(s / 2)), String(y + row.at[1] * s + Math.floor(s / 2)));
-  check(`reader at ${s}x: ${row.name}`, await until(async () => problemsWith(screenPicture(screenshot(), canvas), row)));
+// The page lays itself out again as the window grows: a row is read only
+// from a screen where the canvas is where the pointer was moved by.
+check('reader: the main page runs, its picture on the screen', await until(async () => (findCanvas(screenshot()) ? [] : ['none'])));
+for (const row of ROWS) {
+  let scale = '';
+  const problems = await until(async () => {
+    const canvas = findCanvas(screenshot());
+    if (!canvas) return ['no picture on the screen'];
+    const { x, y, s } = canvas;
+    run('xdotool', 'mousemove', String(x + row.at[0] * s + Math.floor(s / 2)), String(y + row.at[1] * s + Math.floor(s / 2)));
+    const shot = screenshot();
+    scale = ` at ${s}x`;
+    return JSON.stringify(findCanvas(shot)) === JSON.stringify(canvas) ? problemsWith(screenPicture(shot, canvas), row) : ['moved'];
+  });
+  check(`reader${scale}: ${row.name}`, problems);
 }
 
 console.log(`${passed} passed, ${failed} failed`);

@@ -995,12 +995,13 @@ async function chromiumRun() {
     const sheet = mkdtempSync(join(tmpdir(), 'fieldline-print-'));
     await page.evaluate(() => window.scrollTo(0, 0));
     const top = await canvasBox(page);
-    await page.mouse.move(top.x + 200 * 3 + 1, top.y + 120 * 3 + 1);
-    await page.waitForFunction(() => document.getElementById('said').textContent.includes('(200, 120)'));
+    // (A line that leaves the three markers uncovered, for the picture's width.)
+    await page.mouse.move(top.x + 200 * 3 + 1, top.y + 100 * 3 + 1);
+    await page.waitForFunction(() => document.getElementById('said').textContent.includes('(200, 100)'));
     await page.waitForTimeout(400);
     await page.pdf({ path: join(sheet, 'sheet.pdf'), format: 'A4' });
     const printed = execFileSync('pdftotext', ['-layout', join(sheet, 'sheet.pdf'), '-'], { encoding: 'utf8' }).replace(/\s+/g, ' ');
-    execFileSync('pdftoppm', ['-r', '254', join(sheet, 'sheet.pdf'), join(sheet, 'page')]);
+    execFileSync('pdftoppm', ['-r', '254', '-aa', 'no', '-aaVector', 'no', join(sheet, 'sheet.pdf'), join(sheet, 'page')]);
     const pages = readdirSync(sheet).filter((name) => name.endsWith('.ppm'));
     const ppm = readFileSync(join(sheet, pages[0]));
     const [, width, height] = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 30)).map(Number);

@@ -57,7 +57,7 @@ function alias(tag) {
 }
 function choose() {
   const asked = search.get('lang');
-  if (asked) return known(asked);
+  if (asked && known(asked)) return known(asked);
   const chosen = stored('fieldline-language');
   if (chosen && known(chosen)) return known(chosen);
   for (const wanted of navigator.languages || [navigator.language || 'en']) {

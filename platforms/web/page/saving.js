@@ -1,8 +1,8 @@
 // Keeping the picture: Save picture makes a PNG of what the picture shows,
 // 960 x 600 with each pixel a sharp 3 x 3 block, named after the start
 // (fieldline-200-120.png), with the start's sentence as its Description.
-// The printed worksheet shows the picture the same way, in projector
-// colours whatever the screen shows, beside the sentence and the address.
+// The printed worksheet shows the picture in projector colours whatever
+// the screen shows, beside the sentence and the address.
 import { canvas, said, sandboxed } from './dom.js';
 import { line_start } from './pointing.js';
 import { program } from './program.js';
@@ -19,12 +19,20 @@ function enlarge(target, projector) {
   const from = canvas.getContext('2d').getImageData(0, 0, width, height).data;
   const drawn = target.getContext('2d');
   const to = drawn.createImageData(width * SCALE, height * SCALE);
-  for (let y = 0; y < height * SCALE; y++) {
-    for (let x = 0; x < width * SCALE; x++) {
-      const at = (Math.floor(y / SCALE) * width + Math.floor(x / SCALE)) * 4;
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const at = (y * width + x) * 4;
       const colour = [from[at], from[at + 1], from[at + 2]];
-      const shown = projector && PROJECTOR[colour.join()] || colour;
-      to.data.set([...shown, 255], (y * width * SCALE + x) * 4);
+      const [red, green, blue] = projector && PROJECTOR[colour.join()] || colour;
+      for (let dy = 0; dy < SCALE; dy++) {
+        for (let dx = 0; dx < SCALE; dx++) {
+          const to_at = ((y * SCALE + dy) * width * SCALE + x * SCALE + dx) * 4;
+          to.data[to_at] = red;
+          to.data[to_at + 1] = green;
+          to.data[to_at + 2] = blue;
+          to.data[to_at + 3] = 255;
+        }
+      }
     }
   }
   drawn.putImageData(to, 0, 0);
@@ -81,9 +89,23 @@ button.hidden = sandboxed;
 button.addEventListener('click', save_picture);
 
 // The worksheet's picture follows the sentence, once the program has drawn
-// the line it describes, and is drawn afresh before printing.
+// the line it describes, and is drawn afresh before printing: a square for
+// each lit pixel, on white.
+const SVG = 'http://www.w3.org/2000/svg';
 function draw_worksheet() {
-  if (program) enlarge(worksheet, true);
+  if (!program) return;
+  const from = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const squares = [];
+  for (let at = 0; at < from.length; at += 4) {
+    const colour = [from[at], from[at + 1], from[at + 2]].join();
+    if (colour === '0,0,0') continue;
+    const square = document.createElementNS(SVG, 'rect');
+    const shown = PROJECTOR[colour] || colour.split(',');
+    const place = { x: (at / 4) % canvas.width, y: Math.floor(at / 4 / canvas.width), width: 1, height: 1, fill: `rgb(${shown})` };
+    for (const name in place) square.setAttribute(name, place[name]);
+    squares.push(square);
+  }
+  worksheet.replaceChildren(...squares);
 }
 new MutationObserver(() => setTimeout(draw_worksheet, 200)).observe(said, { childList: true, characterData: true, subtree: true });
 window.addEventListener('beforeprint', draw_worksheet);
