@@ -886,7 +886,7 @@ async function chromiumRun() {
     };
   };
   async function open(page, path = '') {
-    page.on('console', (message) => ['error', 'warning'].includes(message.type()) && errors.push(message.text()));
+    page.on('console', (message) => ['error', 'warning'].includes(message.type()) && errors.push(`${message.text()} (${page.url()})`));
     page.on('pageerror', (error) => errors.push(String(error)));
     await page.addInitScript(counting);
     await page.goto(url + path);
