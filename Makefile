@@ -107,3 +107,4 @@ include platforms/cross/cross.mk
 include platforms/linux/linux.mk
 include platforms/web/web.mk
 include platforms/windows/windows.mk
+include platforms/kiwix/kiwix.mk

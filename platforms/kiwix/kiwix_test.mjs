@@ -1,9 +1,8 @@
-// fieldline's Kiwix archive, checked as an offline library uses it: whole
-// (zimcheck, size, metadata as kiwix-serve reads it); served by kiwix-serve
-// to Chromium, Firefox and WebKit (engines.mjs), the pointer table on the
-// English and Arabic pages and the file of every language switching
-// language in place; and in the desktop reader under Xvfb, its picture read
-// from screenshots. Usage: node platforms/kiwix/kiwix_test.mjs ZIM POINTER_CASES_FILE
+// fieldline's Kiwix archive as an offline library uses it: zimcheck, size,
+// metadata; served by kiwix-serve to Chromium, Firefox and WebKit (engines.mjs),
+// the pointer table on the English and Arabic pages, the file of every language
+// and its chooser; the desktop reader's picture, from screenshots under Xvfb.
+// Usage: node platforms/kiwix/kiwix_test.mjs ZIM POINTER_CASES_FILE (VERBOSE=1: every check)
 import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -11,22 +10,14 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { chromiumEngine, firefoxEngine, webkitEngine } from '../web/engines.mjs';
+import { check, finish, pointerRows as readRows, problemsWith } from '../web/checks.mjs';
 
 const { chromium } = createRequire(new URL('../web/package.json', import.meta.url))('playwright-core');
 const [zim, casesFile] = process.argv.slice(2);
 const ICON = new URL('../linux/icons/48.png', import.meta.url);
-const MARKERS = ['240,100', '240,66', '80,100'];
-const ROWS = readFileSync(casesFile, 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
-  .map((row) => row.split('|')).map(([name, pointer, yellow, count]) =>
-    ({ name, at: pointer.split(' ').map(Number), yellow: yellow.split(' ').filter(Boolean), count }));
+const ROWS = readRows(casesFile);
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let passed = 0;
-let failed = 0;
-function check(name, problems) {
-  if (problems.length === 0) { passed++; if (process.env.VERBOSE) console.log(`ok: ${name}`); }
-  else { failed++; console.log(`FAIL: ${name}: ${problems.slice(0, 5).join('; ')}`); }
-}
 // What this starts, each the leader of a process group (the reader's
 // helpers are in its group), is stopped however the test ends.
 const started = [];
@@ -41,21 +32,6 @@ const freePort = () => new Promise((resolve) => {
   const probe = createServer().listen(0, '127.0.0.1', () => { const { port } = probe.address(); probe.close(() => resolve(port)); });
 });
 
-// The same reading as the browser test's: every pixel black, a white
-// marker or yellow; the markers and the row's yellow pixels lit.
-function problemsWith(lit, row) {
-  const problems = [];
-  const colour = (p) => (lit[p] ?? [0, 0, 0, 255]).join(',');
-  for (const [p, rgba] of Object.entries(lit)) {
-    const c = rgba.join(',');
-    if (c === '255,255,255,255' ? !MARKERS.includes(p) : c !== '255,255,0,255') problems.push(`stray ${c} at ${p}`);
-  }
-  const count = Object.keys(lit).length;
-  if (count > 203 || (row.count && count !== Number(row.count))) problems.push(`${count} lit pixels`);
-  for (const p of MARKERS) if (colour(p) !== '255,255,255,255') problems.push(`no marker at ${p}`);
-  for (const p of row.yellow) if (colour(p) !== '255,255,0,255') problems.push(`not yellow: ${p}`);
-  return problems;
-}
 // Tries READ until it gives no problems, for up to 15 s: how soon a busy
 // machine draws is not what a row proves.
 async function until(read) {
@@ -176,7 +152,8 @@ const xvfb = start('Xvfb', ['-displayfd', '3', '-noreset', '-nolisten', 'tcp', '
   { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
 const display = await new Promise((resolve) => xvfb.stdio[3].once('data', (line) => resolve(`:${String(line).trim()}`)));
 const home = mkdtempSync(join(tmpdir(), 'fieldline-reader-'));
-process.on('exit', () => rmSync(home, { recursive: true, force: true }));
+// (The reader's helpers may still be writing there as they stop.)
+process.on('exit', () => { try { rmSync(home, { recursive: true, force: true, maxRetries: 10 }); } catch { /* left in /tmp */ } });
 const env = { ...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: `${home}/config`, XDG_DATA_HOME: `${home}/data`,
   XDG_CACHE_HOME: `${home}/cache`, QTWEBENGINE_CHROMIUM_FLAGS: '--no-sandbox' };
 start('kiwix-desktop', [zim], { env });
@@ -187,7 +164,8 @@ let window = '';
 for (const deadline = Date.now() + 60000; !window && Date.now() < deadline; await settle(500)) {
   try { window = String(run('xdotool', 'search', '--onlyvisible', '--classname', 'kiwix-desktop')).split('\n')[0]; } catch { /* again */ }
 }
-run('xdotool', 'windowmove', window, '0', '0', 'windowsize', window, '1280', '1024');
+check('reader: its window', window ? [] : ['none in 60 s']);
+if (window) run('xdotool', 'windowmove', window, '0', '0', 'windowsize', window, '1280', '1024');
 // The screen as [width, height, rgb(x, y)], from a binary PPM.
 function screenshot() {
   const ppm = run('import', '-window', 'root', '-depth', '8', 'ppm:-');
@@ -220,7 +198,7 @@ function screenPicture([, , rgb], { x, y, s }) {
     for (let px = 0; px < 320; px++) {
       const colour = rgb(x + px * s, y + py * s);
       for (let i = 0; i < s * s; i++) {
-        if (rgb(x + px * s + (i % s), y + py * s + Math.floor(i / s)) !== colour) return { [`${px},${py}`]: [-1, -1, -1, 'blurred'] };
+        if (rgb(x + px * s + (i % s), y + py * s + Math.floor(i / s)) !== colour) return { [`${px},${py}`]: ['blurred'] };
       }
       if (colour !== '0,0,0') lit[`${px},${py}`] = [...colour.split(',').map(Number), 255];
     }
@@ -244,5 +222,4 @@ for (const row of ROWS) {
   check(`reader${scale}: ${row.name}`, problems);
 }
 
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+process.exit(finish());

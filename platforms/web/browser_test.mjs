@@ -21,12 +21,10 @@ import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import { chromiumEngine, chromiumTab, firefoxEngine, webkitEngine } from './engines.mjs';
 import { policy, serve } from './serve.mjs';
+import { check, finish, MARKERS, pointerRows, problemsWith } from './checks.mjs';
 
 const [folder, casesFile, engineName = 'chromium'] = process.argv.slice(2);
-const MARKERS = ['240,100', '240,66', '80,100'];
-const ROWS = readFileSync(casesFile, 'utf8').split('\n').filter((l) => l && !l.startsWith('#'))
-  .map((row) => row.split('|')).map(([name, pointer, yellow, count, place]) =>
-    ({ name, at: pointer.split(' ').map(Number), yellow: yellow.split(' ').filter(Boolean), count, place }));
+const ROWS = pointerRows(casesFile);
 const RIGHT_TO_LEFT = ['ar', 'fa', 'he', 'ur'];
 // The single files, beside the site's folder.
 const OFFLINE = join(folder, '..', 'offline');
@@ -38,15 +36,6 @@ const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.mi
 const LANGUAGES = ['', ...readdirSync(folder, { withFileTypes: true })
   .filter((entry) => entry.isDirectory() && existsSync(join(folder, entry.name, 'index.html'))).map((entry) => `${entry.name}/`)];
 
-let passed = 0;
-let failed = 0;
-function check(name, problems) {
-  if (problems.length === 0) { passed++; if (process.env.VERBOSE) console.log(`ok: ${name}`); }
-  else {
-    failed++;
-    console.log(`FAIL: ${name}: ${problems.slice(0, 5).join('; ')}`);
-  }
-}
 
 // The course page that frames fieldline, on the site's origin, as the test
 // reaches into its frame.
@@ -123,19 +112,6 @@ const picture = (tab, frame) => inPage(tab, (frame) => {
     }
   return lit;
 }, frame);
-function problemsWith(lit, row) {
-  const problems = [];
-  const colour = (p) => (lit[p] ?? [0, 0, 0, 255]).join(',');
-  for (const [p, rgba] of Object.entries(lit)) {
-    const c = rgba.join(',');
-    if (c === '255,255,255,255' ? !MARKERS.includes(p) : c !== '255,255,0,255') problems.push(`stray ${c} at ${p}`);
-  }
-  const count = Object.keys(lit).length;
-  if (count > 203 || (row.count && count !== Number(row.count))) problems.push(`${count} lit pixels`);
-  for (const p of MARKERS) if (colour(p) !== '255,255,255,255') problems.push(`no marker at ${p}`);
-  for (const p of row.yellow) if (colour(p) !== '255,255,0,255') problems.push(`not yellow: ${p}`);
-  return problems;
-}
 // The canvas's box in the viewport, through its iframe if it is in one.
 async function canvasBox(tab, frame) {
   if (frame === SANDBOXED) {
@@ -529,10 +505,12 @@ async function engineTable(engine) {
 
   // Projector colours: the picture shown white, dark orange and black
   // exactly where the canvas, which keeps its own pixels, holds black,
-  // yellow and white, at 1x, 2x and on a screen scaled by 150 %;
-  // remembered; asked for by the address. Save picture keeps it, tripled,
-  // named after the start, with the start's sentence.
-  for (const [width, height, scale] of [[600, 800, 1], [900, 700, 1], ...engine.language ? [[1100, 800, 1.5]] : []]) {
+  // yellow and white, at 1x, 2x and on a screen scaled by 150 % (WebKit,
+  // which has no scaling, at 3x); remembered; asked for by the address.
+  // Save picture keeps it, tripled, named after the start, with the
+  // start's sentence. (WebKit's tabs share one window: left at the desk's
+  // 1100 x 800.)
+  for (const [width, height, scale] of [[600, 800, 1], [900, 700, 1], [1100, 800, engine.language ? 1.5 : 1]]) {
     const bright = await engine.newTab({ width, height, scale });
     await bright.goto(`${url}?colors=projector&start=200,120`);
     await running(bright);
@@ -1276,5 +1254,4 @@ try {
   server.close();
   sites.forEach((site) => site.close());
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+process.exit(finish());
