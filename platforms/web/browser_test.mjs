@@ -5,9 +5,11 @@
 // picture alone in iframes of a course page's sizes, and in a sandboxed
 // frame of another origin; full screen on a projector; running again from
 // the service worker with the server gone; Speak; links that open at a
-// start; held Escape; a clean console; then each way the page can fail,
-// told in the picture's place. In Chromium alone, what only its protocol
-// reaches: the server's refusals, installability, axe, every language,
+// start; the single files and the site's folder opened as files;
+// projector colours in screenshots, and Save picture; held Escape; a clean
+// console; then each way the page can fail, told in the picture's place.
+// In Chromium alone, what only its protocol reaches: the server's
+// refusals, installability, axe, the printed worksheet, every language,
 // screens scaled by 125 and 150 % (a screenshot's device pixels), the figures.
 // Usage: node platforms/web/browser_test.mjs SITE_DIR POINTER_CASES_FILE [chromium|firefox|webkit]
 // (VERBOSE=1 prints each check that passes too.)
@@ -567,6 +569,8 @@ async function engineTable(engine) {
         document.getElementById('colours').getAttribute('aria-pressed')]);
       check(named('projector colours: remembered'), kept.join() === 'true,true' ? [] : [`${kept}`]);
       await clickButton(bright, 'colours');
+      // (WebKit would open the same address again scrolled as it was left.)
+      await bright.evaluate(() => window.scrollTo(0, 0));
     }
     await bright.close();
   }

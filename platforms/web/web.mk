@@ -3,12 +3,14 @@
 # uses: Chromium, Firefox (firefox-esr) and WebKit (WebKitGTK's MiniBrowser).
 # Included by the Makefile.
 #   make web        build the site into build/web/site/ and serve it at http://127.0.0.1:8000/
-#   make build-web  build only
+#   make build-web  build only: the site, and the single files that need no web server in build/web/offline/
 #   make check-web  the page in Chromium, Firefox and WebKit: mouse, finger, keyboard, widths,
 #                   embedded (in a sandboxed frame too), full screen, offline, the description, the
 #                   sound and Speak, links at a start, each failure told, under the site's policy;
-#                   in Chromium also axe, languages, 125/150 % screens, an update; then the page
-#                   as a screen reader reads it, and what the browsers say aloud
+#                   the single files and the site's folder opened as files, projector colours,
+#                   Save picture; in Chromium also axe, languages, 125/150 % screens, an update,
+#                   the printed worksheet; then the page as a screen reader reads it, and what the
+#                   browsers say aloud
 #   make check-web-chromium, check-web-firefox, check-web-webkit: one engine
 #   make check-screen-reader  the page over AT-SPI in Firefox and Chromium, with Orca
 #   make check-lighthouse  Lighthouse's scores on the served page, mobile and desktop

@@ -74,5 +74,10 @@ export function describe_start(again, with_sources) {
 }
 
 // Once per focus, the sources and the line from the current start: the
-// address's, or the last one pointed at.
-canvas.addEventListener('focus', () => describe_start(true, true));
+// address's, or the last one pointed at. A moment after the focus itself,
+// which a screen reader announces first: Chromium's readers lose a live
+// region's change made in the same moment.
+canvas.addEventListener('focus', () => {
+  clearTimeout(settle_timer);
+  settle_timer = setTimeout(() => describe_start(true, true), KEY_PAUSE_MS);
+});
