@@ -556,6 +556,11 @@ async function engineTable(engine) {
         return { name: window.saving.name, size: `${image.width} x ${image.height}`, wrong, description,
           said: document.getElementById('said').textContent };
       });
+      // (The sentence the page says for the start, once it has settled.)
+      for (let waited = 0; !saved.said.includes(saved.description?.[1]) && waited < 5000; waited += 100) {
+        await settle(100);
+        saved.said = await bright.evaluate(() => document.getElementById('said').textContent);
+      }
       const problems = [];
       if (saved.name !== 'fieldline-160-100.png' || saved.size !== '960 x 600') problems.push(`${saved.name}, ${saved.size}`);
       if (saved.wrong) problems.push(`${saved.wrong} pixels not the picture's, tripled, in projector colours`);
@@ -593,7 +598,8 @@ async function engineTable(engine) {
   // longer follows the pointer.
   await tab.goto(url);
   await running(tab);
-  await tab.move(box.x + 160 * 3 + 1, box.y + 100 * 3 + 1);
+  const endBox = await canvasBox(tab);
+  await tab.move(endBox.x + 160 * 3 + 1, endBox.y + 100 * 3 + 1);
   await checkRow(tab, named('before Escape'), ROWS[0]);
   await tab.down('Escape');
   let said = '';
@@ -603,7 +609,7 @@ async function engineTable(engine) {
   }
   await tab.up('Escape');
   check(named('Escape held: the page says the program has ended'), said ? [] : ['nothing said']);
-  await tab.move(box.x + 20, box.y + 20);
+  await tab.move(endBox.x + 20, endBox.y + 20);
   await frames(tab, 10);
   check(named('Escape held: the picture stays'), problemsWith(await picture(tab), ROWS[0]));
   await tab.close();

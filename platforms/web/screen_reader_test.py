@@ -194,8 +194,11 @@ try:
         everything = log.read()
     spoken = re.findall(r"SPEECH OUTPUT: '(.*?)'", everything[spoken_from - focus_from:].decode("utf-8", "replace"))
     # On focus, before any arrow: where the sources are, then the line from
-    # the start, (0, 0).
-    on_focus = re.findall(r"SPEECH OUTPUT: '(.*?)'", everything[:spoken_from - focus_from].decode("utf-8", "replace"))
+    # the start, (0, 0). (Orca writes its file in blocks: what it said is
+    # told apart by its order, not by where the file ended at the first press.)
+    since_focus = re.findall(r"SPEECH OUTPUT: '(.*?)'", everything.decode("utf-8", "replace"))
+    first_press = next((i for i, text in enumerate(since_focus) if text.startswith(f"Start {PRESSES[0][1]}")), len(since_focus))
+    on_focus = since_focus[:first_press]
     told = " ".join(on_focus)
     check("on focus, Orca says where the sources are, then the line from the start",
           [] if "(240, 100)" in told and "(80, 100)" in told and "Start (0, 0)" in told
