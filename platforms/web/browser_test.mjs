@@ -598,7 +598,10 @@ async function engineTable(engine) {
   // longer follows the pointer.
   await tab.goto(url);
   await running(tab);
+  // (From elsewhere first: a pointer moved to where it already is, as the
+  // projector rows left it, moves nothing in WebKit.)
   const endBox = await canvasBox(tab);
+  await tab.move(1, 1);
   await tab.move(endBox.x + 160 * 3 + 1, endBox.y + 100 * 3 + 1);
   await checkRow(tab, named('before Escape'), ROWS[0]);
   await tab.down('Escape');
