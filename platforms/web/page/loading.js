@@ -42,7 +42,7 @@ function instantiate(bytes, imports, receive) {
 function site_root() {
   return new URL('./', document.currentScript ? document.currentScript.src : location.href).href;
 }
-const root_address = single_file ? location.href : site_root();
+export const root_address = single_file ? location.href : site_root();
 
 function load_program(imports, receive) {
   if (!can_compile) return {};
@@ -73,7 +73,6 @@ function load_program(imports, receive) {
   }).catch(() => fail('stopped'));
   return {};
 }
-export { root_address };
 
 function program_ended(status) {
   stop_watching();
