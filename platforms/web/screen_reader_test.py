@@ -131,14 +131,19 @@ try:
     pump(3)
     focus_from = os.path.getsize(os.environ["ORCA_LOG"])
     focused = False
-    for _ in range(60):
+    # Twice round the page (50 languages' links) and the browser's own
+    # controls. On a busy machine a focus event may be heard after the next
+    # Tab has moved on: the canvas's own state says where the focus is.
+    for _ in range(200):
         pump(0.3)
         focus[0] = ""
         key("Tab")
         pump(0.3)
-        if focus[0].startswith(PICTURE):
-            focused = True
-            break
+        if focus[0].startswith(PICTURE) or canvas.get_state_set().contains(Atspi.StateType.FOCUSED):
+            pump(0.5)
+            if canvas.get_state_set().contains(Atspi.StateType.FOCUSED):
+                focused = True
+                break
     check("Tab reaches the canvas", [] if focused else ["never focused"])
     # Orca takes the focus in, and switches to focus mode, in its own time.
     pump(2)
