@@ -760,6 +760,11 @@ async function engineTable(engine) {
     const want = Math.floor(Math.min(stage[0] / 320, stage[1] / 200));
     check(named(`projector: full screen, ${want}x in ${stage.join(' x ')}`),
       element === 'stage' && Number(scale) === want && label === 'Leave full screen' ? [] : [`${element}, ${scale}x, ${label}`]);
+    // (On a busy machine WebKit may still be moving the picture into place.)
+    for (let [last, now, waited] = [null, JSON.stringify(await canvasBox(projector)), 0]; now !== last && waited < 5000; waited += 300) {
+      await settle(300);
+      [last, now] = [now, JSON.stringify(await canvasBox(projector))];
+    }
     await pointerTable(projector, named('projector: in full screen'), (x, y) => projector.move(x, y));
     if (leave === 'Escape') {
       await projector.down('Escape');
