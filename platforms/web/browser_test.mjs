@@ -1172,27 +1172,7 @@ async function chromiumRun() {
             }
           }
         }
-        const shot = (await tab.page.screenshot({ scale: 'device' })).toString('base64');
-        const uneven = await tab.evaluate(async ({ shot, left, top, n }) => {
-          // From bytes, not a data: address, which the site's policy refuses.
-          const image = await createImageBitmap(new Blob([Uint8Array.from(atob(shot), (c) => c.charCodeAt(0))], { type: 'image/png' }));
-          const copy = document.createElement('canvas');
-          [copy.width, copy.height] = [image.width, image.height];
-          const drawn = copy.getContext('2d');
-          drawn.drawImage(image, 0, 0);
-          const seen = drawn.getImageData(left, top, 320 * n, 200 * n).data;
-          const shown = document.querySelector('canvas').getContext('2d').getImageData(0, 0, 320, 200).data;
-          const wrong = [];
-          for (let y = 0; y < 200 * n && wrong.length < 5; y++) {
-            for (let x = 0; x < 320 * n && wrong.length < 5; x++) {
-              const at = (y * 320 * n + x) * 4;
-              const from = (Math.floor(y / n) * 320 + Math.floor(x / n)) * 4;
-              if ([0, 1, 2].some((c) => seen[at + c] !== shown[from + c])) wrong.push(`device pixel (${x}, ${y})`);
-            }
-          }
-          return wrong;
-        }, { shot, left: Math.round(scaled.x * ratio), top: Math.round(scaled.y * ratio), n: want });
-        check(`150 %: in a screenshot, every picture pixel a block of ${want} x ${want} device pixels`, uneven);
+        check(`150 %: in a screenshot, every picture pixel a block of ${want} x ${want} device pixels`, await unlike(tab));
       }
       await context.close();
     }

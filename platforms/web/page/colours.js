@@ -6,7 +6,8 @@
 // pixels. Remembered on this device, and asked for by ?colors=projector,
 // which the address then keeps. language.js has set the class before the
 // page was first drawn.
-import { root, store } from './dom.js';
+import { root } from './dom.js';
+import { store } from './storage.js';
 import { colours_in_address } from './address.js';
 
 const button = document.getElementById('colours');

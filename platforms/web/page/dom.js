@@ -26,11 +26,3 @@ export const from_file = location.protocol === 'file:';
 // A frame sandboxed without allow-same-origin has an opaque origin, but so
 // has a file in Chromium: told apart by the address.
 export const sandboxed = self.origin === 'null' && !from_file;
-
-// Storage that a sandboxed frame, or a file in some browsers, may refuse.
-export function stored(name) {
-  try { return localStorage.getItem(name); } catch (e) { return null; }
-}
-export function store(name, value) {
-  try { localStorage.setItem(name, value); } catch (e) { /* storage off */ }
-}

@@ -14,6 +14,8 @@
 // a ?start= to open at); the file of every language shows it in place. A
 // language's own page, as a teacher shares it, is never left. The site's
 // languages are in the meta element before it.
+import { stored } from './storage.js';
+
 const root = document.documentElement;
 root.classList.add('js');
 window.refused_by_policy = [];
@@ -23,9 +25,6 @@ document.addEventListener('securitypolicyviolation', (event) => {
 });
 const search = new URLSearchParams(location.search);
 if (search.has('embed')) root.classList.add('embed');
-function stored(name) {
-  try { return localStorage.getItem(name); } catch (e) { return null; }
-}
 if (search.get('colors') === 'projector' || search.get('colors') === null && stored('fieldline-colors') === 'projector') {
   root.classList.add('projector');
 }

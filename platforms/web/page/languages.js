@@ -3,7 +3,8 @@
 // and the line shown and the colours go along to the other language.
 // Opened as a file, a folder is no page (the browser lists its files):
 // the links name each folder's index.html.
-import { from_file, single_file, store } from './dom.js';
+import { from_file, single_file } from './dom.js';
+import { store } from './storage.js';
 import { root_address } from './loading.js';
 
 const chooser = document.querySelectorAll('nav a[hreflang]');

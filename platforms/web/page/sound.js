@@ -4,7 +4,8 @@
 // up from middle C, from the weakest field in the picture to a pixel from a
 // source), then a second short cue for where the line goes. No audio
 // context is made before the sound is on and the page has been touched.
-import { listen_to, store, stored } from './dom.js';
+import { listen_to } from './dom.js';
+import { store, stored } from './storage.js';
 
 const button = document.getElementById('sound');
 let sound_on = false;

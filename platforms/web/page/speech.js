@@ -6,7 +6,8 @@
 // English voice. Where there is none, the button stays disabled and says
 // why. A new sentence cuts off the last, so that nothing queues up behind
 // held keys.
-import { root, store, stored } from './dom.js';
+import { root } from './dom.js';
+import { store, stored } from './storage.js';
 import { last_sentence } from './description.js';
 
 const button = document.getElementById('speak');
